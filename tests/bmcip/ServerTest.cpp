@@ -33,7 +33,9 @@ TEST(ServerTest, RefusesWhatIsNoServer) {
   }
   EXPECT_THAT(thrownBy([] { parseServer("ftp://web1"); }), HasSubstr("http:// or https://"));
   EXPECT_THAT(thrownBy([] { parseServer("http://me:secret@web1"); }), HasSubstr("--credentials"));
+  EXPECT_THAT(thrownBy([] { parseServer("http://:secret@web1"); }), HasSubstr("--credentials"));
   EXPECT_THAT(thrownBy([] { parseServer("http://web1/root?x"); }), HasSubstr("no ?"));
+  EXPECT_THAT(thrownBy([] { parseServer("http://web1/root#x"); }), HasSubstr("no #"));
 }
 
 TEST(ServerTest, KnowsThisMachine) {
